@@ -195,6 +195,23 @@ TEST(DebugLine, NamesWhatAnOperationWorksOn)
     EXPECT_EXIT(logOperations(), testing::ExitedWithCode(0), testing::AllOfArray(lines));
 }
 
+TEST(DebugLine, HidesThePasswordsOfURLs)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://harry:secret@host/a@b:c", "http://harry:***@host/a@b:c"},
+        {"(urls: (svn://a:p@h, svn+ssh://b:p:@q@h))", "(urls: (svn://a:***@h, svn+ssh://b:***@h))"},
+        {"'https://:secret@host'", "'https://:***@host'"},
+        {"http://harry@host:80/x http://host:80/a@b file:///a:b@c", nullptr},
+        {"a://", nullptr},
+    };
+    for (const auto& [given, expected] : cases) {
+        testing::internal::CaptureStderr();
+        HSVNDebug::logAtLevel(1, "url: %@", given);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(written.ends_with(std::string{"url: "} + (expected ? expected : given) + '\n')) << written;
+    }
+}
+
 TEST(DebugSubstring, ShortensByCharacters)
 {
     EXPECT_EQ(HSVNDebugSubstring(std::nullopt, 20), std::nullopt);
